@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/ImportRecords.h"
@@ -12,7 +13,8 @@
 namespace
 {
 // The first row of each student number in a table: open addressing over (hash, row) pairs, sized
-// once for twice as many rows, so that a probe reaches the table's text only on a likely match.
+// once for over twice as many rows, so that a probe reaches the table's text only on a likely match. A
+// key's probes stay in the half of the slots its hash falls in: two threads can fill one half each.
 class CNumberRows
 {
   public:
@@ -26,10 +28,11 @@ class CNumberRows
     explicit CNumberRows(const CMemTable& table) : m_table(table)
     {
         std::size_t nSlots = 16;
-        while (nSlots < 2 * static_cast<std::size_t>(table.GetRowCount()))
+        while (nSlots / 2 <= static_cast<std::size_t>(table.GetRowCount())) // a half holds every row and a free slot
             nSlots *= 2;
         m_slots.assign(nSlots, Slot());
         m_nMask = nSlots - 1;
+        m_nHalfMask = m_nMask >> 1;
     }
 
     // Calls visit(r, key) for the rows r = nFirst..nEnd-1 of table in turn, key being row r's. The
@@ -49,6 +52,16 @@ class CNumberRows
                 key = KeyOf(table, r + kAhead);
             visit(r, current);
         }
+    }
+
+    // Adds the rows of the table (the one indexed) whose keys fall in one half of the slots (0 or 1),
+    // in row order; added(r) for each row r whose number an earlier row has.
+    template <typename Added> void AddHalf(int nHalf, Added added)
+    {
+        ForEachKey(m_table, 0, m_table.GetRowCount(), [&](int r, const Key& key) {
+            if (static_cast<int>((key.nHash & m_nMask) > m_nHalfMask) == nHalf && Add(r, key) >= 0)
+                added(r);
+        });
     }
 
     // The first row added with the key's number, or -1.
@@ -85,25 +98,15 @@ class CNumberRows
         std::size_t i = key.nHash & m_nMask;
         while (m_slots[i].nRow >= 0 && (m_slots[i].nHash != static_cast<std::uint32_t>(key.nHash) ||
                                         key.number != m_table.GetCell(m_slots[i].nRow, Field::XSBSH)))
-            i = (i + 1) & m_nMask;
+            i = (i & ~m_nHalfMask) | ((i + 1) & m_nHalfMask);
         return i;
     }
 
     const CMemTable& m_table;
     std::vector<Slot> m_slots;
     std::size_t m_nMask = 0;
+    std::size_t m_nHalfMask = 0;
 };
-
-// Whether each row's student number is that of an earlier row.
-std::vector<bool> RepeatedNumbers(const CMemTable& table)
-{
-    CNumberRows rows(table);
-    std::vector<bool> repeated(static_cast<std::size_t>(table.GetRowCount()), false);
-    rows.ForEachKey(table, 0, table.GetRowCount(), [&](int r, const CNumberRows::Key& key) {
-        repeated[static_cast<std::size_t>(r)] = rows.Add(r, key) >= 0;
-    });
-    return repeated;
-}
 
 // What the records of a range came to, in record order.
 struct CheckedRange
@@ -167,21 +170,25 @@ CImportPreview::CImportPreview(const ImportedRecords& records, const CMemTable& 
     m_passes.assign(static_cast<std::size_t>(nRecords), true);
     m_storedRows.assign(static_cast<std::size_t>(nRecords), -1);
 
-    // A big file's numbers are indexed, and its records checked in two halves, side by side; each
-    // thread writes only its own results (and its own records' stored rows).
-    const bool bTwoThreads = nRecords >= 2 * kRowsWorthTwoThreads;
+    // The numbers are indexed in two halves of their slots, and a big file's records checked in two
+    // halves, side by side; each thread writes only its own results (and its own records' stored rows).
     CNumberRows storedRowOf(stored);
-    std::vector<bool> repeated;
+    std::optional<CNumberRows> recordRowOf;
+    if (check != ImportCheck::None)
+        recordRowOf.emplace(records.table);
+    std::array<std::vector<int>, 2> repeatedRows; // records whose number an earlier one has, by half
+    const auto indexHalf = [&](int nHalf) {
+        storedRowOf.AddHalf(nHalf, [](int) {});
+        if (recordRowOf)
+            recordRowOf->AddHalf(nHalf, [&](int r) { repeatedRows[static_cast<std::size_t>(nHalf)].push_back(r); });
+    };
     SideBySide(
-        bTwoThreads,
-        [&] {
-            storedRowOf.ForEachKey(stored, 0, stored.GetRowCount(),
-                                   [&](int r, const CNumberRows::Key& key) { storedRowOf.Add(r, key); });
-        },
-        [&] {
-            if (check != ImportCheck::None)
-                repeated = RepeatedNumbers(records.table);
-        });
+        nRecords + stored.GetRowCount() >= 2 * kRowsWorthTwoThreads, [&] { indexHalf(0); }, [&] { indexHalf(1); });
+    std::vector<bool> repeated(static_cast<std::size_t>(nRecords), false);
+    for (const std::vector<int>& rows : repeatedRows)
+        for (const int r : rows)
+            repeated[static_cast<std::size_t>(r)] = true;
+    const bool bTwoThreads = nRecords >= 2 * kRowsWorthTwoThreads;
     const CheckContext context{records, stored, storedRowOf, repeated, mapping, check};
     const int nHalf = bTwoThreads ? nRecords / 2 : nRecords;
     CheckedRange first, second;
@@ -221,6 +228,7 @@ std::vector<int> ImportActions::UpdatedRows() const
 ImportActions DecideImport(const CImportPreview& preview, ImportScope scope, StoredChoice choice)
 {
     ImportActions actions;
+    actions.appends.reserve(static_cast<std::size_t>(preview.RecordCount()));
     for (int r = 0; r < preview.RecordCount(); ++r)
     {
         const int nStoredRow = preview.StoredRowOf(r);

@@ -124,6 +124,105 @@ bool IsEmptyRow(const CImportTable& table, int nRow, const ColumnMapping& mappin
     return true;
 }
 
+// How one part of a CSV file's rows came out when read for records that keep the file's cells.
+struct KeptCells
+{
+    bool bKept = true;          // every value read is its cell's whole text where it lies
+    std::size_t nBytes = 0;     // the bytes of those texts, a NUL each included
+    std::vector<int> emptyRows; // rows that make no record
+};
+
+// Reads rows nFirst..nEnd-1 with a reader of its own, only reading the table. Stops at the first
+// value that is not its cell's whole text where it lies (a code found by its name, a value trimmed,
+// a problem): the records are then made the general way.
+KeptCells ReadKeptCells(const CImportTable& table, const ColumnMapping& mapping, int nFirst, int nEnd)
+{
+    CImportValueReader reader(table, false);
+    KeptCells part;
+    std::string strOwn, strCandidates;
+    std::string_view value;
+    for (int r = nFirst; r < nEnd && part.bKept; ++r)
+    {
+        if (IsEmptyRow(table, r, mapping))
+        {
+            part.emptyRows.push_back(r);
+            continue;
+        }
+        for (int f = 0; f < STUDENT_FIELD_COUNT && part.bKept; ++f)
+        {
+            const int nCol = mapping.columnOf[f];
+            if (nCol < 0)
+                continue;
+            part.bKept = reader.Read(r, nCol, f, value, strOwn, strCandidates) == ValueProblem::None &&
+                         value.data() != nullptr && value.data() == table.TextAt(r, nCol) &&
+                         value.data()[value.size()] == '\0';
+            part.nBytes += value.size() + 1;
+        }
+    }
+    return part;
+}
+
+// Rewrites the cells of the table's rows below the header (row r at (r - 1) * ColCount()) as those
+// of records: record k's at k * STUDENT_FIELD_COUNT, in field order, from its row's mapped columns;
+// an unmapped field is empty. Rows listed (ascending) as empty make no record. A record never lies
+// past its row, and each row is read before it is overwritten. Returns the records' file rows.
+std::vector<int> PlaceRecordCells(const CImportTable& table, const ColumnMapping& mapping,
+                                  const std::vector<int>& emptyRows, CMemTable::CellArray& cells)
+{
+    const auto nCols = static_cast<std::size_t>(table.ColCount());
+    bool bInPlace = nCols == STUDENT_FIELD_COUNT && emptyRows.empty();
+    for (int f = 0; f < STUDENT_FIELD_COUNT; ++f)
+        bInPlace = bInPlace && mapping.columnOf[f] == f;
+    std::vector<int> fileRows;
+    fileRows.reserve(static_cast<std::size_t>(table.RowCount()));
+    auto empty = emptyRows.begin();
+    std::size_t nRecords = 0;
+    std::array<std::uint32_t, STUDENT_FIELD_COUNT> fields{};
+    for (int r = 1; r < table.RowCount(); ++r)
+    {
+        if (empty != emptyRows.end() && *empty == r)
+        {
+            ++empty;
+            continue;
+        }
+        fileRows.push_back(table.FileRow(r));
+        if (!bInPlace)
+        {
+            const std::uint32_t* pRow = cells.data() + static_cast<std::size_t>(r - 1) * nCols;
+            for (int f = 0; f < STUDENT_FIELD_COUNT; ++f)
+                fields[static_cast<std::size_t>(f)] =
+                    mapping.columnOf[f] < 0 ? CMemTable::EmptyCell() : pRow[mapping.columnOf[f]];
+            std::copy(fields.begin(), fields.end(),
+                      cells.begin() + static_cast<std::ptrdiff_t>(nRecords * fields.size()));
+        }
+        ++nRecords;
+    }
+    cells.resize(nRecords * STUDENT_FIELD_COUNT);
+    return fileRows;
+}
+
+// Makes the records of a CSV file's rows of the cells lent with its bytes, the rows read in two
+// halves side by side: each record keeps its row's cells, in field order. FALSE, the cells untouched,
+// when some value is not its cell's whole text (see ReadKeptCells) or row 1 holds the titles.
+bool KeepFileCells(const CImportTable& table, const ColumnMapping& mapping, CMemTable::CellArray& cells,
+                   ImportedRecords& records)
+{
+    const int nRows = table.RowCount();
+    if (!records.table.ArenaFitsCells() || (nRows > 1 && IsTitleRow(table, 1, mapping)))
+        return false;
+    const int nMid = nRows >= 2 * kRowsWorthTwoThreads ? nRows / 2 : nRows;
+    KeptCells first, second;
+    SideBySide(
+        nMid < nRows, [&] { first = ReadKeptCells(table, mapping, 1, nMid); },
+        [&] { second = ReadKeptCells(table, mapping, nMid, nRows); });
+    if (!first.bKept || !second.bKept)
+        return false;
+    first.emptyRows.insert(first.emptyRows.end(), second.emptyRows.begin(), second.emptyRows.end());
+    records.fileRows = PlaceRecordCells(table, mapping, first.emptyRows, cells);
+    records.table.AdoptRows(std::move(cells), first.nBytes + second.nBytes);
+    return true;
+}
+
 // How a value read ahead on another thread came out: its length when it is the cell's text or the
 // start of it (the text trimmed at its end), or kReadAgain for anything else (a value of its own, a
 // problem, a long text), which the thread making the records reads again.
@@ -170,7 +269,15 @@ BOOL MakeRecords(const CImportTable& table, CImportTable* pLender, const ColumnM
     {
         records.table.AdoptArena(std::move(bytes));
         if (bLendCells)
-            records.table.AdoptCells(pLender->LendCells());
+        {
+            CMemTable::CellArray cells = pLender->LendCells();
+            if (KeepFileCells(table, mapping, cells, records))
+            {
+                pLender->ForgetLentCells();
+                return TRUE;
+            }
+            records.table.AdoptCells(std::move(cells));
+        }
         else
             records.table.ReserveRows(nRows, 0);
     }

@@ -278,6 +278,15 @@ class CMemTable
     // its start, and it stays where it is while they fit its capacity. The bytes past the rows
     // appended so far are not read, so their owner may go on reading them meanwhile.
     void AdoptCells(CellArray&& cells);
+    // Whether every byte of the arena can be referred to by a cell.
+    bool ArenaFitsCells() const { return ArenaSize() < kOwnedBit; }
+    // The cell of an empty text that refers to nothing.
+    static constexpr std::uint32_t EmptyCell() { return kEmptyCell; }
+    // REQUIRES: the table has columns and no rows, its arena taken by AdoptArena, and ArenaFitsCells.
+    // Takes cells that hold whole rows already as the table's rows: each cell the offset of a text
+    // that lies in the arena followed by a NUL, or EmptyCell(). nBytesUsed: the bytes of those
+    // texts, a NUL each included.
+    void AdoptRows(CellArray&& cells, std::size_t nBytesUsed);
 };
 
 // One row of a table, reached by column index; valid until the table next changes.

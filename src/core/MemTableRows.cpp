@@ -52,6 +52,14 @@ void CMemTable::AdoptCells(CellArray&& cells)
     m_cells.clear(); // the capacity stays: no element needs destroying
 }
 
+void CMemTable::AdoptRows(CellArray&& cells, std::size_t nBytesUsed)
+{
+    assert(m_nCols > 0 && m_nRows == 0 && m_bArenaAdopted && ArenaFitsCells());
+    m_cells = std::move(cells);
+    m_nRows = static_cast<int>(m_cells.size() / static_cast<std::size_t>(m_nCols));
+    m_nArenaGarbage -= std::min(m_nArenaGarbage, nBytesUsed);
+}
+
 std::string CMemTable::ReleaseArena()
 {
     std::string arena = std::move(m_strArena);

@@ -301,8 +301,8 @@ std::string RecordsOf(const std::string& strText, bool bTakeCells)
 }
 
 // The records that take over the file's cells are those made from a copy, whatever the file holds:
-// values read back or changed, a NUL byte, fewer columns than fields, a value refused, and a big
-// file read in two parts with blank lines in its first.
+// values read back or changed, a NUL byte, fewer columns than fields, a value refused, big files
+// read in two parts with blank lines or rows of nothing but commas, columns in another order.
 TEST(CsvImport, RecordsTakingTheCellsAreThoseOfACopy)
 {
     std::vector<std::string> changed = SampleStudent("2006001002");
@@ -311,10 +311,13 @@ TEST(CsvImport, RecordsTakingTheCellsAreThoseOfACopy)
     changed[Field::TXDZ] = "\"北京,\"\"海淀\"\"\"";
     changed[Field::ZYDM] = "广播电视工程"; // the name of several codes
     const std::string strBody = Line(SampleStudent(kNumber)) + "\r\n" + Line(changed);
-    std::string strWithout = kHeader.substr(0, kHeader.rfind(",BZ,")) + ",JICENG\r\n"; // no BZ column
-    for (const std::string& strLine : {Line(SampleStudent(kNumber)), Line(changed)})
-        strWithout +=
-            strLine.substr(0, strLine.rfind(',', strLine.rfind(',') - 1)) + strLine.substr(strLine.rfind(','));
+    // Without a BZ column.
+    const auto without = [](const std::vector<std::vector<std::string>>& records) {
+        std::string strText = kHeader.substr(0, kHeader.rfind(",BZ,")) + ",JICENG\r\n";
+        for (std::vector<std::string> record : records)
+            strText += Line((record.erase(record.begin() + Field::BZ), record));
+        return strText;
+    };
     std::string strBig = kHeader + ",X\r\n";
     for (int r = 0; r < 12000; ++r)
     {
@@ -322,15 +325,41 @@ TEST(CsvImport, RecordsTakingTheCellsAreThoseOfACopy)
         record[Field::XBDM] = r % 3 == 0 ? "女" : "2";
         strBig += (r % 997 == 0 ? "\r\n" : "") + Line(record, ",x\r\n");
     }
+    // Big files whose values are all their cells' texts: rows of nothing but commas in both halves,
+    // the columns in another order with one more, the header's names again in row 1, a name late.
+    const std::string strEmptyRow = std::string(STUDENT_FIELD_COUNT - 1, ',') + "\r\n";
+    // Shuffled: the fields from XM on, then the extra column, XSBSH, YXDM and ZYDM.
+    const auto shuffled = [](std::vector<std::string> values, const std::string& strExtra) {
+        values.insert(values.begin(), strExtra);
+        std::rotate(values.begin(), values.begin() + 4, values.end());
+        return Line(values);
+    };
+    std::vector<std::string> names;
+    for (const STUDENTFIELD& field : g_studentFields)
+        names.emplace_back(field.lpcszName);
+    std::string strKept = kHeader + "\r\n", strShuffled = shuffled(names, "X");
+    for (int r = 0; r < 10000; ++r)
+    {
+        const std::vector<std::string> record = SampleStudent(std::to_string(2006200000 + r));
+        strKept += (r % 4999 == 7 ? strEmptyRow : "") + Line(record);
+        strShuffled += shuffled(record, "x" + std::to_string(r));
+    }
+    std::vector<std::string> lateName = SampleStudent("2006299999");
+    lateName[Field::XBDM] = "女";
     std::vector<std::string> broken = SampleStudent("2006001003");
     broken[Field::TXDZ] = "\"北京\r\n海淀\"";
     const std::string cases[] = {
         kHeader + "\r\n" + strBody,
         kHeader + ",X\r\n" + Line(SampleStudent(kNumber), std::string(",\0\r\n", 4)) + Line(changed, ",\r\n"),
-        strWithout,
+        without({SampleStudent(kNumber), changed}),
+        kHeader.substr(0, kHeader.rfind(",BZ,")) + ",X,JICENG\r\n" + Line(SampleStudent(kNumber)), // BZ unread
         kHeader + "\r\n" + strBody + Line(broken) + Line(broken),
         kHeader + "\r\n" + strBody + Line(SampleStudent("2006001004"), std::string(1, '\0') + "\r\n"),
         strBig,
+        strKept,
+        strShuffled,
+        kHeader + "\r\n" + kHeader + "\r\n" + strKept.substr(kHeader.size() + 2),
+        strKept + Line(lateName) + Line(SampleStudent("2006300000")),
     };
     for (const std::string& strCase : cases)
     {
@@ -340,8 +369,8 @@ TEST(CsvImport, RecordsTakingTheCellsAreThoseOfACopy)
         EXPECT_EQ(strCopied.find("unread"), std::string::npos) << strCopied;
     }
     EXPECT_NE(RecordsOf(Gbk(cases[0]), true).find(Gbk("专业：第4行“广播电视工程”有多个代码")), std::string::npos);
-    EXPECT_EQ(RecordsOf(Gbk(cases[3]), true).rfind(Gbk("refused: 文件中有2个值不能导入"), 0), 0u);
-    EXPECT_EQ(RecordsOf(Gbk(cases[4]), true).rfind(Gbk("refused: 文件中有1个值不能导入"), 0), 0u);
+    EXPECT_EQ(RecordsOf(Gbk(cases[4]), true).rfind(Gbk("refused: 文件中有2个值不能导入"), 0), 0u);
+    EXPECT_EQ(RecordsOf(Gbk(cases[5]), true).rfind(Gbk("refused: 文件中有1个值不能导入"), 0), 0u);
 }
 
 TEST(CsvImport, ReadsUtf8FilesWithAMarkOrWhenTold)
