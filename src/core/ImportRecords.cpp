@@ -132,14 +132,14 @@ struct KeptCells
     std::vector<int> emptyRows; // rows that make no record
 };
 
-// Reads rows nFirst..nEnd-1 with a reader of its own, only reading the table. Stops at the first
-// value that is not its cell's whole text where it lies (a code found by its name, a value trimmed,
-// a problem): the records are then made the general way.
+// Reads rows nFirst..nEnd-1 of a CSV file's cells with a reader of its own, only reading the table.
+// Stops at the first value that is not its cell's whole text where it lies (a code found by its
+// name, a value trimmed, a problem): the records are then made the general way.
 KeptCells ReadKeptCells(const CImportTable& table, const ColumnMapping& mapping, int nFirst, int nEnd)
 {
     CImportValueReader reader(table, false);
     KeptCells part;
-    std::string strOwn, strCandidates;
+    std::string strCandidates;
     std::string_view value;
     for (int r = nFirst; r < nEnd && part.bKept; ++r)
     {
@@ -153,10 +153,13 @@ KeptCells ReadKeptCells(const CImportTable& table, const ColumnMapping& mapping,
             const int nCol = mapping.columnOf[f];
             if (nCol < 0)
                 continue;
-            part.bKept = reader.Read(r, nCol, f, value, strOwn, strCandidates) == ValueProblem::None &&
-                         value.data() != nullptr && value.data() == table.TextAt(r, nCol) &&
-                         value.data()[value.size()] == '\0';
-            part.nBytes += value.size() + 1;
+            // Every cell is a text, an empty one read as it is.
+            const char* pText = table.TextAt(r, nCol);
+            const std::string_view text = pText != nullptr ? std::string_view(pText) : std::string_view();
+            part.bKept = pText != nullptr &&
+                         (text.empty() || (reader.ReadText(text, f, value, strCandidates) == ValueProblem::None &&
+                                           value.data() == text.data() && value.size() == text.size()));
+            part.nBytes += text.size() + 1;
         }
     }
     return part;

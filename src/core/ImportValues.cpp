@@ -266,10 +266,16 @@ ValueProblem CImportValueReader::Read(int nRow, int nCol, int nField, std::strin
     case CImportTable::Kind::Text:
         break;
     }
-    if (const ValueProblem problem = ControlProblem(cell.text); problem != ValueProblem::None)
+    return ReadText(cell.text, nField, value, strCandidates);
+}
+
+ValueProblem CImportValueReader::ReadText(std::string_view text, int nField, std::string_view& value,
+                                          std::string& strCandidates)
+{
+    if (const ValueProblem problem = ControlProblem(text); problem != ValueProblem::None)
         return problem;
     if (g_studentFields[nField].pTable != nullptr)
-        return ReadCoded(cell.text, nField, value, strCandidates);
-    value = cell.text;
+        return ReadCoded(text, nField, value, strCandidates);
+    value = text;
     return ValueProblem::None;
 }

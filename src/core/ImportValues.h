@@ -42,6 +42,10 @@ class CImportValueReader
     ValueProblem Read(int nRow, int nCol, int nField, std::string_view& value, std::string& strOwn,
                       std::string& strCandidates);
 
+    // The stored value of a text cell's text, as Read gives it: for a reader that finds the texts
+    // of a table of texts (a CSV file's) itself.
+    ValueProblem ReadText(std::string_view text, int nField, std::string_view& value, std::string& strCandidates);
+
   private:
     struct Names
     {
