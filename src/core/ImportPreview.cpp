@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -30,7 +33,10 @@ class CNumberRows
         std::size_t nSlots = 16;
         while (nSlots / 2 <= static_cast<std::size_t>(table.GetRowCount())) // a half holds every row and a free slot
             nSlots *= 2;
-        m_slots.assign(nSlots, Slot());
+        // Zeroed pages of their own, mapped in as the threads that fill the halves first touch them.
+        m_slots.reset(static_cast<Slot*>(std::calloc(nSlots, sizeof(Slot))));
+        if (m_slots == nullptr)
+            throw std::bad_alloc();
         m_nMask = nSlots - 1;
         m_nHalfMask = m_nMask >> 1;
     }
@@ -54,27 +60,32 @@ class CNumberRows
         }
     }
 
-    // Adds the rows of the table (the one indexed) whose keys fall in one half of the slots (0 or 1),
-    // in row order; added(r) for each row r whose number an earlier row has.
-    template <typename Added> void AddHalf(int nHalf, Added added)
+    // For AddPart: every row, whatever half of the slots its key falls in.
+    static constexpr int kEveryHalf = -1;
+
+    // Adds the rows of the table (the one indexed) in row order, those whose keys fall in half nHalf
+    // of the slots (0 or 1) or all of them (kEveryHalf); added(r) for each row r whose number an
+    // earlier row has.
+    template <typename Added> void AddPart(int nHalf, Added added)
     {
         ForEachKey(m_table, 0, m_table.GetRowCount(), [&](int r, const Key& key) {
-            if (static_cast<int>((key.nHash & m_nMask) > m_nHalfMask) == nHalf && Add(r, key) >= 0)
+            if ((nHalf == kEveryHalf || static_cast<int>((key.nHash & m_nMask) > m_nHalfMask) == nHalf) &&
+                Add(r, key) >= 0)
                 added(r);
         });
     }
 
     // The first row added with the key's number, or -1.
-    int Find(const Key& key) const { return m_slots[SlotOf(key)].nRow; }
+    int Find(const Key& key) const { return m_slots[SlotOf(key)].Row(); }
 
     // Adds the table's row nRow, whose key this is; returns the row added before with its number,
     // or -1 (and then the number is row nRow's from now on).
     int Add(int nRow, const Key& key)
     {
         Slot& slot = m_slots[SlotOf(key)];
-        if (slot.nRow >= 0)
-            return slot.nRow;
-        slot = {static_cast<std::uint32_t>(key.nHash), nRow};
+        if (slot.Row() >= 0)
+            return slot.Row();
+        slot = {static_cast<std::uint32_t>(key.nHash), static_cast<std::uint32_t>(nRow) + 1};
         return -1;
     }
 
@@ -82,7 +93,8 @@ class CNumberRows
     struct Slot
     {
         std::uint32_t nHash = 0;
-        int nRow = -1;
+        std::uint32_t nRowAfter = 0; // the row plus one: all bits clear is a free slot
+        int Row() const { return static_cast<int>(nRowAfter) - 1; }
     };
 
     Key KeyOf(const CMemTable& table, int nRow) const
@@ -96,14 +108,14 @@ class CNumberRows
     std::size_t SlotOf(const Key& key) const
     {
         std::size_t i = key.nHash & m_nMask;
-        while (m_slots[i].nRow >= 0 && (m_slots[i].nHash != static_cast<std::uint32_t>(key.nHash) ||
-                                        key.number != m_table.GetCell(m_slots[i].nRow, Field::XSBSH)))
+        while (m_slots[i].Row() >= 0 && (m_slots[i].nHash != static_cast<std::uint32_t>(key.nHash) ||
+                                         key.number != m_table.GetCell(m_slots[i].Row(), Field::XSBSH)))
             i = (i & ~m_nHalfMask) | ((i + 1) & m_nHalfMask);
         return i;
     }
 
     const CMemTable& m_table;
-    std::vector<Slot> m_slots;
+    std::unique_ptr<Slot[], decltype(&std::free)> m_slots{nullptr, &std::free};
     std::size_t m_nMask = 0;
     std::size_t m_nHalfMask = 0;
 };
@@ -170,20 +182,34 @@ CImportPreview::CImportPreview(const ImportedRecords& records, const CMemTable& 
     m_passes.assign(static_cast<std::size_t>(nRecords), true);
     m_storedRows.assign(static_cast<std::size_t>(nRecords), -1);
 
-    // The numbers are indexed in two halves of their slots, and a big file's records checked in two
-    // halves, side by side; each thread writes only its own results (and its own records' stored rows).
+    // Two threads index the numbers: a table each when both are big, else a half of each one's slots;
+    // a big file's records are then checked in two halves, side by side. Each thread writes only its
+    // own results (and its own records' stored rows).
     CNumberRows storedRowOf(stored);
     std::optional<CNumberRows> recordRowOf;
     if (check != ImportCheck::None)
         recordRowOf.emplace(records.table);
-    std::array<std::vector<int>, 2> repeatedRows; // records whose number an earlier one has, by half
-    const auto indexHalf = [&](int nHalf) {
-        storedRowOf.AddHalf(nHalf, [](int) {});
+    std::array<std::vector<int>, 2> repeatedRows; // records whose number an earlier one has, by thread
+    const auto addStored = [&](int nHalf) { storedRowOf.AddPart(nHalf, [](int) {}); };
+    const auto addRecords = [&](int nHalf, std::vector<int>& repeatedOnes) {
         if (recordRowOf)
-            recordRowOf->AddHalf(nHalf, [&](int r) { repeatedRows[static_cast<std::size_t>(nHalf)].push_back(r); });
+            recordRowOf->AddPart(nHalf, [&](int r) { repeatedOnes.push_back(r); });
     };
-    SideBySide(
-        nRecords + stored.GetRowCount() >= 2 * kRowsWorthTwoThreads, [&] { indexHalf(0); }, [&] { indexHalf(1); });
+    if (recordRowOf && std::min(nRecords, stored.GetRowCount()) >= kRowsWorthTwoThreads)
+        SideBySide(
+            true, [&] { addStored(CNumberRows::kEveryHalf); },
+            [&] { addRecords(CNumberRows::kEveryHalf, repeatedRows[1]); });
+    else
+        SideBySide(
+            nRecords + stored.GetRowCount() >= 2 * kRowsWorthTwoThreads,
+            [&] {
+                addStored(0);
+                addRecords(0, repeatedRows[0]);
+            },
+            [&] {
+                addStored(1);
+                addRecords(1, repeatedRows[1]);
+            });
     std::vector<bool> repeated(static_cast<std::size_t>(nRecords), false);
     for (const std::vector<int>& rows : repeatedRows)
         for (const int r : rows)

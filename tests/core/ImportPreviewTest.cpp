@@ -24,14 +24,22 @@ void AddRecord(CMemTable& table, const std::string& strNumber)
         table.SetCell(nRow, f, f == Field::XSBSH ? strNumber : values[static_cast<std::size_t>(f)]);
 }
 
-// Records numbered "N<i>" but for the listed ones; the stored numbers hold a repeated number.
+// Records numbered "N<i>" but for the listed ones; the stored numbers hold a repeated number, and
+// then "T<i>" for as many more as asked.
 struct NumbersCase
 {
     int nRecords;
     std::map<int, std::string> numbers; // record -> number
+    int nMoreStored = 0;
 };
 
-const std::vector<std::string> kStored = {"S0", "S1", "S2", "S1", "S4"};
+std::vector<std::string> StoredNumbers(int nMore)
+{
+    std::vector<std::string> numbers = {"S0", "S1", "S2", "S1", "S4"};
+    for (int i = 0; i < nMore; ++i)
+        numbers.push_back("T" + std::to_string(i));
+    return numbers;
+}
 
 void ExpectFound(const NumbersCase& c)
 {
@@ -41,7 +49,8 @@ void ExpectFound(const NumbersCase& c)
         AddRecord(records.table, c.numbers.count(r) != 0 ? c.numbers.at(r) : "N" + std::to_string(r));
     CMemTable stored;
     ASSERT_TRUE(CreateStudentTable(stored));
-    for (const std::string& strNumber : kStored)
+    const std::vector<std::string> storedNumbers = StoredNumbers(c.nMoreStored);
+    for (const std::string& strNumber : storedNumbers)
         AddRecord(stored, strNumber);
     ColumnMapping mapping;
     mapping.columnOf.fill(0);
@@ -49,8 +58,8 @@ void ExpectFound(const NumbersCase& c)
     const CImportPreview preview(records, stored, mapping, ImportCheck::WithStored);
     const CImportPreview withinFile(records, stored, mapping, ImportCheck::Records);
     std::map<std::string, int> firstRecord, firstStored;
-    for (int s = 0; s < static_cast<int>(kStored.size()); ++s)
-        firstStored.try_emplace(kStored[static_cast<std::size_t>(s)], s);
+    for (int s = 0; s < static_cast<int>(storedNumbers.size()); ++s)
+        firstStored.try_emplace(storedNumbers[static_cast<std::size_t>(s)], s);
     int nStored = 0;
     for (int r = 0; r < c.nRecords; ++r)
     {
@@ -88,6 +97,8 @@ TEST(ImportPreview, FindsStoredAndRepeatedNumbersWhereverTheyLie)
           {kMid + 16, "N" + std::to_string(kMid + 2)},
           {kLarge - 2, "N2"},
           {kLarge - 1, "S4"}}},
+        // as many stored records: each table indexed on a thread of its own
+        {kLarge, {{0, "T" + std::to_string(kLarge - 1)}, {kMid, "S1"}, {kMid + 1, "N0"}, {kLarge - 1, "T0"}}, kLarge},
     };
     for (const NumbersCase& c : cases)
     {
