@@ -118,6 +118,7 @@ int RunImport(const CCliArgs& args)
         [&] {
             if ((nOpened = OpenSchoolOfArgs(args, school, true)) == CLI_OK)
                 MakeRoomForFile(school, *strPath);
+            Encoding::PrepareLongGbkCheck(); // while the file is still being read
         },
         [&] {
             outcome = ReadStudentsFile(*strPath, table,

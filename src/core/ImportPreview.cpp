@@ -16,7 +16,7 @@
 namespace
 {
 // The first row of each student number in a table: open addressing over (hash, row) pairs, sized
-// once for over twice as many rows, so that a probe reaches the table's text only on a likely match. A
+// once for twice as many rows, so that a probe reaches the table's text only on a likely match. A
 // key's probes stay in the half of the slots its hash falls in: two threads can fill one half each.
 class CNumberRows
 {
@@ -28,17 +28,13 @@ class CNumberRows
         std::size_t nHash = 0;
     };
 
-    explicit CNumberRows(const CMemTable& table) : m_table(table)
+    explicit CNumberRows(const CMemTable& table)
+        : m_table(table), m_nHalf(static_cast<std::size_t>(table.GetRowCount()) + 1) // every row and a free slot
     {
-        std::size_t nSlots = 16;
-        while (nSlots / 2 <= static_cast<std::size_t>(table.GetRowCount())) // a half holds every row and a free slot
-            nSlots *= 2;
         // Zeroed pages of their own, mapped in as the threads that fill the halves first touch them.
-        m_slots.reset(static_cast<Slot*>(std::calloc(nSlots, sizeof(Slot))));
+        m_slots.reset(static_cast<Slot*>(std::calloc(2 * m_nHalf, sizeof(Slot))));
         if (m_slots == nullptr)
             throw std::bad_alloc();
-        m_nMask = nSlots - 1;
-        m_nHalfMask = m_nMask >> 1;
     }
 
     // Calls visit(r, key) for the rows r = nFirst..nEnd-1 of table in turn, key being row r's. The
@@ -69,8 +65,7 @@ class CNumberRows
     template <typename Added> void AddPart(int nHalf, Added added)
     {
         ForEachKey(m_table, 0, m_table.GetRowCount(), [&](int r, const Key& key) {
-            if ((nHalf == kEveryHalf || static_cast<int>((key.nHash & m_nMask) > m_nHalfMask) == nHalf) &&
-                Add(r, key) >= 0)
+            if ((nHalf == kEveryHalf || HalfOf(key.nHash) == nHalf) && Add(r, key) >= 0)
                 added(r);
         });
     }
@@ -101,23 +96,33 @@ class CNumberRows
     {
         const std::string_view number = table.GetCell(nRow, Field::XSBSH);
         const std::size_t nHash = std::hash<std::string_view>{}(number);
-        __builtin_prefetch(&m_slots[nHash & m_nMask]);
+        __builtin_prefetch(&m_slots[HomeOf(nHash)]);
         return {number, nHash};
+    }
+
+    // The half a hash's probes stay in: its top bit; the low bits pick the slot within the half.
+    static int HalfOf(std::size_t nHash) { return static_cast<int>(nHash >> (8 * sizeof(std::size_t) - 1)); }
+
+    // The first slot probed for a hash: its low 32 bits scaled to the half's size.
+    std::size_t HomeOf(std::size_t nHash) const
+    {
+        const std::uint64_t nLow = static_cast<std::uint32_t>(nHash);
+        return static_cast<std::size_t>(HalfOf(nHash)) * m_nHalf + static_cast<std::size_t>((nLow * m_nHalf) >> 32);
     }
 
     std::size_t SlotOf(const Key& key) const
     {
-        std::size_t i = key.nHash & m_nMask;
+        const std::size_t nHalfStart = static_cast<std::size_t>(HalfOf(key.nHash)) * m_nHalf;
+        std::size_t i = HomeOf(key.nHash);
         while (m_slots[i].Row() >= 0 && (m_slots[i].nHash != static_cast<std::uint32_t>(key.nHash) ||
                                          key.number != m_table.GetCell(m_slots[i].Row(), Field::XSBSH)))
-            i = (i & ~m_nHalfMask) | ((i + 1) & m_nHalfMask);
+            i = i + 1 == nHalfStart + m_nHalf ? nHalfStart : i + 1;
         return i;
     }
 
     const CMemTable& m_table;
+    std::size_t m_nHalf; // slots in each half
     std::unique_ptr<Slot[], decltype(&std::free)> m_slots{nullptr, &std::free};
-    std::size_t m_nMask = 0;
-    std::size_t m_nHalfMask = 0;
 };
 
 // What the records of a range came to, in record order.
@@ -180,7 +185,8 @@ CImportPreview::CImportPreview(const ImportedRecords& records, const CMemTable& 
 {
     const int nRecords = records.table.GetRowCount();
     m_passes.assign(static_cast<std::size_t>(nRecords), true);
-    m_storedRows.assign(static_cast<std::size_t>(nRecords), -1);
+    if (stored.GetRowCount() > 0) // else no record is stored, and no row is kept for each
+        m_storedRows.assign(static_cast<std::size_t>(nRecords), -1);
 
     // Two threads index the numbers: a table each when both are big, else a half of each one's slots;
     // a big file's records are then checked in two halves, side by side. Each thread writes only its

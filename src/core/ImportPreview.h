@@ -39,7 +39,10 @@ class CImportPreview
     const std::vector<Failing>& FailingRecords() const { return m_failing; }
     bool Passes(int nRecord) const { return m_passes[static_cast<std::size_t>(nRecord)]; }
     // The stored row with the record's student number (the first such row), or -1.
-    int StoredRowOf(int nRecord) const { return m_storedRows[static_cast<std::size_t>(nRecord)]; }
+    int StoredRowOf(int nRecord) const
+    {
+        return m_storedRows.empty() ? -1 : m_storedRows[static_cast<std::size_t>(nRecord)];
+    }
     int StoredCount() const { return m_nStored; }
     // How many of the mapped fields of the stored record an update would change.
     int ChangedFields(int nRecord) const;
@@ -47,7 +50,7 @@ class CImportPreview
 
   private:
     std::vector<bool> m_passes;
-    std::vector<int> m_storedRows;
+    std::vector<int> m_storedRows;                // empty while nothing is stored
     std::unordered_map<int, int> m_changedFields; // record -> fields, for records already stored
     std::vector<Failing> m_failing;
     int m_nStored = 0;

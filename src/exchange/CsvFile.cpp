@@ -417,8 +417,10 @@ BOOL ReadCells(std::string&& text, std::size_t nStart, CImportTable& table, std:
             : static_cast<int>(std::count(header.begin(), header.begin() + header.find_first_of("\r\n"), ',')) + 1;
     // Every row but the last ends with a line end; the first of two parts ends with one and holds the
     // header. Room for no more: the pages past the rows are never touched.
-    const std::size_t nFirstRoom = nSplit == 0 ? LineEnds(all) : LineEnds(all.substr(0, nSplit)) - 1;
-    const std::size_t nSecondRoom = nSplit == 0 ? 0 : LineEnds(all.substr(nSplit)) + 1;
+    std::size_t nFirstRoom = 0, nSecondRoom = 0;
+    SideBySide(
+        nSplit != 0, [&] { nFirstRoom = nSplit == 0 ? LineEnds(all) : LineEnds(all.substr(0, nSplit)) - 1; },
+        [&] { nSecondRoom = nSplit == 0 ? 0 : LineEnds(all.substr(nSplit)) + 1; });
     CMemTable::CellArray cells;
     if (nSplit != 0)
         cells.resize((nFirstRoom + nSecondRoom) * static_cast<std::size_t>(nCols)); // left uninitialised

@@ -1,6 +1,8 @@
 #include "platform/Encoding.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <iconv.h>
 
 namespace Encoding
@@ -128,7 +130,9 @@ class CGbkCharacters
         const std::size_t n = bytes.size();
         for (std::size_t i = 0; i < n;)
         {
-            if (p[i] < 0x80 || m_bSingle[p[i] - 0x80])
+            if (std::uint64_t nEight = 0; i + 8 <= n && (std::memcpy(&nEight, p + i, 8), (nEight & kHighBits) == 0))
+                i += 8; // eight ASCII bytes, the most of a CSV text
+            else if (p[i] < 0x80 || m_bSingle[p[i] - 0x80])
                 ++i;
             else if (i + 1 < n && m_bPair[p[i] - 0x80][p[i + 1]])
                 i += 2;
@@ -139,6 +143,8 @@ class CGbkCharacters
     }
 
   private:
+    static constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
     static bool Converts(iconv_t cd, std::string_view bytes)
     {
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -156,14 +162,24 @@ class CGbkCharacters
 
 // Below this size one conversion costs less than asking for the table.
 constexpr std::size_t kTableCheckSize = 1 << 20;
+
+const CGbkCharacters& GbkCharacters()
+{
+    static const CGbkCharacters characters;
+    return characters;
+}
 } // namespace
+
+void PrepareLongGbkCheck()
+{
+    GbkCharacters();
+}
 
 bool IsValidGbk(std::string_view bytes)
 {
     if (bytes.size() >= kTableCheckSize)
     {
-        static const CGbkCharacters characters;
-        return characters.IsValid(bytes);
+        return GbkCharacters().IsValid(bytes);
     }
     iconv_t cd = iconv_open("UTF-8", "CP936");
     if (cd == reinterpret_cast<iconv_t>(-1))

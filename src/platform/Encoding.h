@@ -55,6 +55,9 @@ std::optional<std::string> GbkToUtf8(std::string_view gbk);
 // Whether the bytes are valid code page 936 text (a NUL byte counts as valid). Checks in pieces,
 // so it needs no memory in proportion to the text.
 bool IsValidGbk(std::string_view bytes);
+// Builds now what IsValidGbk asks for the first time it checks a long text: a caller with a thread
+// waiting on other work can take that cost off the check.
+void PrepareLongGbkCheck();
 // Whether the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view bytes);
 } // namespace Encoding

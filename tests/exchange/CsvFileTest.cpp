@@ -587,3 +587,29 @@ TEST(CsvSplit, TwoPartsReadAsOne)
         EXPECT_EQ(table.RowCount(), 0);
     }
 }
+
+// Room for the rows is counted from the line ends before they are read: CR, LF and CR LF must each
+// count once, in a text read whole and in one read in two parts, wherever they fall.
+TEST(CsvImport, ReadsLinesEndingAnyWayAtAnyPlace)
+{
+    const std::string ends[] = {"\r", "\n", "\r\n"};
+    for (const int nRows : {50, 60000})
+    {
+        std::string text = "A,B";
+        for (int r = 0; r < nRows; ++r)
+            text += ends[static_cast<std::size_t>(r % 3)] + std::to_string(r) + "," +
+                    std::string(static_cast<std::size_t>(r % 17), 'x') + "0123456789";
+        text += ends[static_cast<std::size_t>(nRows % 3)];
+        ASSERT_EQ(CsvSplitPoint(text, 1024 * 1024) != 0, nRows > 50);
+        CImportTable table;
+        std::string strError;
+        ASSERT_TRUE(ReadCsvTable(std::string(text), table, strError)) << strError;
+        ASSERT_EQ(table.RowCount(), nRows + 1);
+        for (int r = 0; r < nRows; ++r)
+        {
+            ASSERT_EQ(table.FileRow(r + 1), r + 2);
+            ASSERT_EQ(table.At(r + 1, 0).text, std::to_string(r));
+            ASSERT_EQ(table.At(r + 1, 1).text.size(), static_cast<std::size_t>(r % 17) + 10);
+        }
+    }
+}

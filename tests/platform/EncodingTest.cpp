@@ -37,7 +37,7 @@ TEST(GbkToUtf8, TextCutShortInACharacterFails)
     EXPECT_EQ(out, "ab\xE5\x95\x8A"); // 啊
 }
 // A long text is checked by a table of characters, a short one by conversion: both give the same
-// answer, wherever in the text the character lies.
+// answer, wherever in the text the character lies (long runs of ASCII are passed over in words).
 TEST(IsValidGbk, LongTextsAgreeWithTheConversionOfShortOnes)
 {
     const std::string pad(std::size_t{1} << 21, 'a');
@@ -46,7 +46,8 @@ TEST(IsValidGbk, LongTextsAgreeWithTheConversionOfShortOnes)
     for (const std::string bytes : cases)
     {
         const bool bShort = Encoding::IsValidGbk("x" + bytes + "y");
-        EXPECT_EQ(Encoding::IsValidGbk(pad + bytes + "y"), bShort) << bytes;
+        for (std::size_t nShift = 0; nShift <= 8; ++nShift)
+            EXPECT_EQ(Encoding::IsValidGbk(pad + std::string(nShift, 'a') + bytes + "y"), bShort) << bytes << nShift;
         EXPECT_EQ(Encoding::IsValidGbk("x" + bytes + pad), bShort) << bytes;
         EXPECT_EQ(Encoding::IsValidGbk(pad + bytes), Encoding::IsValidGbk(bytes)) << bytes;
     }
