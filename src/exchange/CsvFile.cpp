@@ -21,6 +21,7 @@
 #include "core/StudentSchema.h"
 #include "core/TwoHalves.h"
 #include "platform/Encoding.h"
+#include "platform/MapPages.h"
 
 namespace
 {
@@ -68,6 +69,11 @@ class CCsvReader
     // a view of the text itself, which the NUL after it ends once onValue returns.
     // nValues: how many values the record has.
     template <typename OnValue> Status ReadRecord(OnValue onValue, int& nValues);
+    // Reads the next record as ReadRecord does when it is a plain one: on the reader's line, of
+    // nValues values, none in quotes, ended by a line end. Reads nothing and returns false for any
+    // other, which ReadRecord then reads. Most records are plain: their separators are found
+    // sixteen bytes at a time, with no look at each value on its own.
+    template <typename OnValue> bool ReadPlainRecord(int nValues, OnValue onValue);
     // The file line (from 1) on which the record last read begins.
     int RecordLine() const { return m_nRecordLine; }
     // The line the reader is on: after the last record, the line after the text's last.
@@ -126,6 +132,45 @@ template <typename OnValue> CCsvReader::Status CCsvReader::ReadRecord(OnValue on
             return Status::Record;
         ++m_nPos; // the comma before the next value
     }
+}
+
+template <typename OnValue> bool CCsvReader::ReadPlainRecord(int nValues, OnValue onValue)
+{
+    std::array<std::size_t, kMaxColumns> ends; // where each value ends: its comma or the line end
+    int nFound = 0;
+    if (AtEnd() || m_pText[m_nPos] == '\r' || m_pText[m_nPos] == '\n')
+        return false;
+    for (std::size_t nBlock = m_nPos; nFound == 0 || m_pText[ends[nFound - 1]] == ','; nBlock += kMaskBytes)
+    {
+        if (nBlock + kMaskBytes > m_nEnd)
+            return false; // the text's last bytes are read one by one
+        for (unsigned nMarks = ByteMask(m_pText + nBlock, ",\r\n"); nMarks != 0; nMarks &= nMarks - 1)
+        {
+            if (nFound == nValues)
+                return false; // more values than asked for
+            ends[static_cast<std::size_t>(nFound++)] = nBlock + static_cast<std::size_t>(std::countr_zero(nMarks));
+            if (m_pText[ends[static_cast<std::size_t>(nFound - 1)]] != ',')
+                break;
+        }
+    }
+    if (nFound != nValues)
+        return false;
+    for (int v = 0; v < nValues; ++v)
+    {
+        if (m_pText[v == 0 ? m_nPos : ends[static_cast<std::size_t>(v - 1)] + 1] == '"')
+            return false; // a quoted value: its commas and line ends are not separators
+    }
+    m_nRecordLine = m_nLine;
+    for (int v = 0; v < nValues; ++v)
+    {
+        const std::size_t nStart = v == 0 ? m_nPos : ends[static_cast<std::size_t>(v - 1)] + 1;
+        onValue(v, std::string_view(m_pText + nStart, ends[static_cast<std::size_t>(v)] - nStart));
+    }
+    m_nPos = ends[static_cast<std::size_t>(nValues - 1)];
+    SkipLineEnd();
+    for (int v = 0; v < nValues; ++v)
+        m_pText[ends[static_cast<std::size_t>(v)]] = '\0';
+    return true;
 }
 
 // A value in quotes: "" stands for one quote; after the closing quote only a comma, a line end or
@@ -265,7 +310,8 @@ BOOL FailReading(const LinesRead& read, int nHeaderValues, std::string& strError
 template <typename Rows> LinesRead ReadRecords(CCsvReader& reader, const char* pBase, int& nHeaderValues, Rows& rows)
 {
     int nValues = 0;
-    const auto onValue = [&](int nCol, std::string_view value) {
+    const auto onValue = [&](int nCol, std::string_view value) __attribute__((always_inline))
+    {
         if (nCol == 0)
             rows.BeginRow(reader.RecordLine());
         if (nHeaderValues < 0 ? nCol <= kMaxColumns : nCol < nHeaderValues)
@@ -273,6 +319,8 @@ template <typename Rows> LinesRead ReadRecords(CCsvReader& reader, const char* p
     };
     for (;;)
     {
+        if (nHeaderValues > 0 && reader.ReadPlainRecord(nHeaderValues, onValue))
+            continue;
         switch (reader.ReadRecord(onValue, nValues))
         {
         case CCsvReader::Status::End:
@@ -355,6 +403,13 @@ class CCellRows
         m_nCols = nValues;
         m_cells.resize(m_nRoom * static_cast<std::size_t>(nValues)); // left uninitialised
     }
+    // Maps in the pages of the rows' stretch of a cell array made beforehand at once.
+    void MapStretch()
+    {
+        if (m_nCols > 0 && !m_cells.empty())
+            MapPagesAtOnce(m_cells.data() + m_nFirst * static_cast<std::size_t>(m_nCols),
+                           m_nRoom * static_cast<std::size_t>(m_nCols) * sizeof(m_cells[0]));
+    }
     void Value(int nCol, std::string_view, std::size_t nOffset)
     {
         if (m_bHeaderDue)
@@ -391,6 +446,7 @@ PartRead ReadPart(std::string& text, std::size_t nFrom, std::size_t nTo, int nHe
                   CCellRows& rows)
 {
     PartRead part;
+    rows.MapStretch();
     part.bValidGbk = !bCheckGbk || Encoding::IsValidGbk(std::string_view(text).substr(nFrom, nTo - nFrom));
     part.nHeaderValues = nHeaderValues;
     CCsvReader reader(text, nFrom, nTo);

@@ -573,6 +573,7 @@ TEST(CsvSplit, TwoPartsReadAsOne)
         std::string text, message;
     } faults[] = {
         {csv.text + "1,2\r\n", "文件第" + strAfter + "行有2个值，应与标题行一样是3个。"},
+        {csv.text + "1,2,3,4\r\n", "文件第" + strAfter + "行有4个值，应与标题行一样是3个。"},
         {csv.text + "\"1,2,3\r\n",
          "文件第" + strAfter + "行的引号不成对：用引号括起的值必须以引号结束，值中的引号要写成两个引号。"},
         {csv.text.substr(0, nLastRow) + "\xFF" + csv.text.substr(nLastRow),
