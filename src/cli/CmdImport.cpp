@@ -113,16 +113,17 @@ int RunImport(const CCliArgs& args)
     CImportTable table;
     ExchangeOutcome outcome;
     const TextEncoding encoding = strEncoding == "utf-8" ? TextEncoding::Utf8 : TextEncoding::Gbk;
+    // The read, the longer of the two, goes on here at once; the other thread may take a moment to start.
     SideBySide(
         true,
+        [&] {
+            outcome = ReadStudentsFile(*strPath, table,
+                                       {[encoding](std::string_view) { return std::optional(encoding); }, {}});
+        },
         [&] {
             if ((nOpened = OpenSchoolOfArgs(args, school, true)) == CLI_OK)
                 MakeRoomForFile(school, *strPath);
             Encoding::PrepareLongGbkCheck(); // while the file is still being read
-        },
-        [&] {
-            outcome = ReadStudentsFile(*strPath, table,
-                                       {[encoding](std::string_view) { return std::optional(encoding); }, {}});
         });
     if (nOpened != CLI_OK)
         return nOpened;

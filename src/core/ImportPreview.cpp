@@ -151,8 +151,7 @@ CheckedRange CheckRange(const CheckContext& context, int nFirst, int nEnd, std::
     const CMemTable& table = context.records.table;
     CheckedRange range;
     CStoredRecordChecker checker;
-    context.storedRowOf.ForEachKey(table, nFirst, nEnd, [&](int r, const CNumberRows::Key& key) {
-        const int nStoredRow = context.storedRowOf.Find(key);
+    const auto checkRecord = [&](int r, int nStoredRow) {
         if (context.check != ImportCheck::None)
         {
             // Taken: stored already (when that counts) or the number of an earlier record.
@@ -175,7 +174,14 @@ CheckedRange CheckRange(const CheckContext& context, int nFirst, int nEnd, std::
         }
         range.changedFields.emplace_back(r, nChanged);
         range.nChangedFields += nChanged;
-    });
+    };
+    if (context.stored.GetRowCount() == 0) // no number to look up
+        for (int r = nFirst; r < nEnd; ++r)
+            checkRecord(r, -1);
+    else
+        context.storedRowOf.ForEachKey(table, nFirst, nEnd, [&](int r, const CNumberRows::Key& key) {
+            checkRecord(r, context.storedRowOf.Find(key));
+        });
     return range;
 }
 } // namespace

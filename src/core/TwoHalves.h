@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <system_error>
 #include <thread>
+
+#include "platform/SecondCore.h"
 
 // Work over the rows of a large table shared by two threads: the machines the program runs on have
 // at least two cores, and the tool's jobs are timed by the clock on the wall.
@@ -10,35 +13,42 @@
 // The row count from which the work is split; below it a thread costs more than it saves.
 constexpr int kRowsWorthTwoThreads = 4096;
 
-// Runs first() on the calling thread and second() on a thread of its own at the same time, and
-// returns once both are done; each must write only what is its own, so the two share nothing while
-// they run. Without bTwoThreads, on a single core or when no thread can be started, both run on the
-// calling thread in turn. An exception of either is thrown again once both are done.
+// Runs first() on the calling thread and second() on another at the same time (the kept thread of
+// SecondCore when it is free, else a thread of its own), and returns once both are done; each must
+// write only what is its own, so the two share nothing while they run. Without bTwoThreads, on a
+// single core or when no thread can be had, both run on the calling thread in turn. An exception
+// of either is thrown again once both are done.
 template <typename First, typename Second> void SideBySide(bool bTwoThreads, First first, Second second)
 {
     std::exception_ptr secondFault;
+    auto runSecond = [&] {
+        try
+        {
+            second();
+        }
+        catch (...)
+        {
+            secondFault = std::current_exception();
+        }
+    };
+    bool bKept = false;
+    std::uint64_t nTicket = 0;
     std::thread thread;
     if (bTwoThreads && std::thread::hardware_concurrency() != 1)
     {
+        bKept =
+            SecondCore::Start([](void* pRun) { (*static_cast<decltype(runSecond)*>(pRun))(); }, &runSecond, nTicket);
         try
         {
-            thread = std::thread([&] {
-                try
-                {
-                    second();
-                }
-                catch (...)
-                {
-                    secondFault = std::current_exception();
-                }
-            });
+            if (!bKept)
+                thread = std::thread(runSecond);
         }
         catch (const std::system_error&)
         {
             // no thread to be had: both run here
         }
     }
-    if (!thread.joinable())
+    if (!bKept && !thread.joinable())
     {
         first();
         second();
@@ -53,7 +63,10 @@ template <typename First, typename Second> void SideBySide(bool bTwoThreads, Fir
     {
         firstFault = std::current_exception();
     }
-    thread.join();
+    if (bKept)
+        SecondCore::Wait(nTicket);
+    else
+        thread.join();
     if (firstFault)
         std::rethrow_exception(firstFault);
     if (secondFault)

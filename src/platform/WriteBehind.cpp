@@ -1,6 +1,15 @@
 #include "platform/WriteBehind.h"
 
-CWriteBehind::CWriteBehind(const WriteFunction& write) : m_write(write), m_thread([this] { Run(); }) {}
+#include <utility>
+
+#include "platform/SecondCore.h"
+
+CWriteBehind::CWriteBehind(const WriteFunction& write) : m_write(write)
+{
+    m_bKept = SecondCore::Start([](void* pThis) { static_cast<CWriteBehind*>(pThis)->Run(); }, this, m_nTicket);
+    if (!m_bKept)
+        m_thread = std::thread([this] { Run(); });
+}
 
 CWriteBehind::~CWriteBehind()
 {
@@ -30,6 +39,8 @@ DWORD CWriteBehind::Finish()
     m_changed.notify_all();
     if (m_thread.joinable())
         m_thread.join();
+    if (std::exchange(m_bKept, false))
+        SecondCore::Wait(m_nTicket);
     return m_dwCode;
 }
 

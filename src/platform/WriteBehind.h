@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -8,7 +9,7 @@
 #include "platform/FileSystem.h"
 #include "platform/LastError.h"
 
-// Hands blocks to a write function on a thread of its own, one block behind the caller, so that the
+// Hands blocks to a write function on another thread, one block behind the caller, so that the
 // next block is made while the last one is written. Only that thread calls write() until Finish()
 // returns; the caller must not use what write() uses meanwhile.
 class CWriteBehind
@@ -37,5 +38,7 @@ class CWriteBehind
     bool m_bPending = false;
     bool m_bFinished = false;
     DWORD m_dwCode = ERROR_SUCCESS;
-    std::thread m_thread; // last: it starts once the members above are made
+    bool m_bKept = false; // Run() went to the kept thread (see SecondCore), with this ticket
+    std::uint64_t m_nTicket = 0;
+    std::thread m_thread; // else to this one
 };
