@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <exception>
+#include <pthread.h>
 #include <thread>
 
 namespace
@@ -32,13 +33,15 @@ class CKeptThread
   public:
     CKeptThread()
     {
+        // A child process made by fork() has no kept thread: its work goes to threads of its own.
+        ::pthread_atfork(nullptr, nullptr, [] { s_bForked = true; });
         std::thread([this] { Serve(); }).detach();
     }
 
     bool Start(void (*run)(void*), void* pArg, std::uint64_t& nTicket)
     {
         bool bBusy = false;
-        if (!m_bBusy.compare_exchange_strong(bBusy, true, std::memory_order_acquire))
+        if (s_bForked || !m_bBusy.compare_exchange_strong(bBusy, true, std::memory_order_acquire))
             return false;
         m_run = run;
         m_pArg = pArg;
@@ -64,7 +67,8 @@ class CKeptThread
         }
     }
 
-    std::atomic<bool> m_bBusy{false}; // work handed over and not done
+    static inline bool s_bForked = false; // set only in a child, while it has one thread
+    std::atomic<bool> m_bBusy{false};     // work handed over and not done
     std::atomic<std::uint64_t> m_nHanded{0};
     std::atomic<std::uint64_t> m_nDone{0};
     void (*m_run)(void*) = nullptr;

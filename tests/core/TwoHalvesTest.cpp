@@ -1,9 +1,13 @@
 #include "core/TwoHalves.h"
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -93,5 +97,35 @@ TEST(SideBySide, ThrowsAFaultOfEitherHalfOnceBothAreDone)
     SideBySide(
         true, [&] { nSum = 1; }, [&] { nOther = 2; });
     EXPECT_EQ(nSum + nOther, 3);
+}
+} // namespace
+
+namespace
+{
+// A child process made by fork() has none of its parent's threads: its steps run whole all the same.
+TEST(SideBySide, RunsWholeInAChildProcess)
+{
+    int nSum = 0;
+    SideBySide(
+        true, [&] { nSum += 1; }, [&] { nSum += 2; }); // the kept thread is there in this process
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        std::atomic<int> nRan{0};
+        SideBySide(
+            true, [&] { ++nRan; }, [&] { ++nRan; });
+        ::_exit(nRan == 2 ? 0 : 1);
+    }
+    int nStatus = 0;
+    for (int nWait = 0; nWait < 1000 && ::waitpid(child, &nStatus, WNOHANG) == 0; ++nWait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (::waitpid(child, &nStatus, WNOHANG) == 0)
+    {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &nStatus, 0);
+        FAIL() << "the child's step never ended";
+    }
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0);
+    EXPECT_EQ(nSum, 3);
 }
 } // namespace
