@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <thread>
 #include <utility>
 
 #include "core/Gbk.h"
@@ -13,6 +12,7 @@
 #include "core/MemTableTexts.h"
 #include "core/StudentImport.h"
 #include "core/TwoHalves.h"
+#include "platform/SecondCore.h"
 
 const char* const g_lpcszNamesSheet = "记录（名称）";
 
@@ -292,9 +292,9 @@ BOOL MakeRecords(const CImportTable& table, CImportTable* pLender, const ColumnM
     // half's records; the records are made here, row by row, either way.
     const int nAhead = table.RowCount() >= 2 * kRowsWorthTwoThreads ? table.RowCount() / 2 : table.RowCount();
     std::vector<std::uint8_t> ahead;
-    std::jthread aheadReader;
+    CWorkBeside aheadReader;
     if (nAhead < table.RowCount())
-        aheadReader = std::jthread([&] { ahead = ReadValuesAhead(table, mapping, bNamesFirst, nAhead); });
+        aheadReader = CWorkBeside([&] { ahead = ReadValuesAhead(table, mapping, bNamesFirst, nAhead); });
     std::map<std::pair<int, ValueProblem>, ProblemCells> problems;
     std::array<std::string, STUDENT_FIELD_COUNT> values;
     std::array<std::string_view, STUDENT_FIELD_COUNT> views;
@@ -303,7 +303,7 @@ BOOL MakeRecords(const CImportTable& table, CImportTable* pLender, const ColumnM
     for (int r = 1; r < table.RowCount(); ++r)
     {
         if (r == nAhead)
-            aheadReader.join();
+            aheadReader.Join();
         if (IsEmptyRow(table, r, mapping) || (r == 1 && IsTitleRow(table, r, mapping)))
             continue;
         const int nRecord = static_cast<int>(records.fileRows.size());

@@ -108,7 +108,7 @@ DWORD ReadRegularFile(const std::string& strPath, std::string& strBytes, FileIde
         return LastSystemError();
     if (const DWORD dwCode = ClassifyFileType(info.st_mode); dwCode != ERROR_SUCCESS)
         return dwCode;
-    std::jthread mappingAhead; // maps in the buffer's second half while the first is read
+    CWorkBeside mappingAhead; // maps in the buffer's second half while the first is read
     try
     {
         strBytes.clear();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <sys/mman.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 void MapPagesAtOnce(void* pBuffer, std::size_t nBytes)
@@ -18,7 +19,7 @@ void MapPagesAtOnce(void* pBuffer, std::size_t nBytes)
     ::madvise(reinterpret_cast<void*>(nBegin), nEnd - nBegin, MADV_POPULATE_WRITE);
 }
 
-std::jthread MapPagesAhead(void* pBuffer, std::size_t nBytes)
+CWorkBeside MapPagesAhead(void* pBuffer, std::size_t nBytes)
 {
     // Below this the thread costs more than the half it maps.
     constexpr std::size_t kWorthAThread = 8 * 1024 * 1024;
@@ -29,10 +30,10 @@ std::jthread MapPagesAhead(void* pBuffer, std::size_t nBytes)
     }
     const std::size_t nHalf = nBytes / 2;
     char* pSecond = static_cast<char*>(pBuffer) + nHalf;
-    std::jthread second;
+    CWorkBeside second;
     try
     {
-        second = std::jthread([pSecond, nRest = nBytes - nHalf] { MapPagesAtOnce(pSecond, nRest); });
+        second = CWorkBeside([pSecond, nRest = nBytes - nHalf] { MapPagesAtOnce(pSecond, nRest); });
     }
     catch (const std::system_error&)
     {

@@ -4,6 +4,7 @@
 #include <exception>
 #include <pthread.h>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -105,3 +106,48 @@ void Wait(std::uint64_t nTicket)
     KeptThread()->Wait(nTicket);
 }
 } // namespace SecondCore
+
+struct CWorkBeside::Running
+{
+    std::function<void()> work;
+    bool bKept = false; // on the kept thread, with this ticket, else on this thread
+    std::uint64_t nTicket = 0;
+    std::thread thread;
+};
+
+CWorkBeside::CWorkBeside(std::function<void()> work) : m_pRunning(std::make_unique<Running>())
+{
+    Running& running = *m_pRunning;
+    running.work = std::move(work);
+    running.bKept =
+        SecondCore::Start([](void* pRunning) { static_cast<Running*>(pRunning)->work(); }, &running, running.nTicket);
+    if (!running.bKept)
+        running.thread = std::thread([&running] { running.work(); });
+}
+
+CWorkBeside::CWorkBeside() = default;
+
+CWorkBeside::CWorkBeside(CWorkBeside&& other) noexcept = default;
+
+CWorkBeside::~CWorkBeside()
+{
+    Join();
+}
+
+CWorkBeside& CWorkBeside::operator=(CWorkBeside&& other) noexcept
+{
+    Join();
+    m_pRunning = std::move(other.m_pRunning);
+    return *this;
+}
+
+void CWorkBeside::Join()
+{
+    if (m_pRunning == nullptr)
+        return;
+    if (m_pRunning->bKept)
+        SecondCore::Wait(m_pRunning->nTicket);
+    else
+        m_pRunning->thread.join();
+    m_pRunning.reset();
+}

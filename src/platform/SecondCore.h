@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 // One thread kept for work that runs beside the calling thread's (see SideBySide). Once it has
 // done a piece of work it waits a moment for the next before it sleeps: a job done in several
@@ -15,3 +17,24 @@ bool Start(void (*run)(void*), void* pArg, std::uint64_t& nTicket);
 // Returns once the work Start gave this ticket is done.
 void Wait(std::uint64_t nTicket);
 } // namespace SecondCore
+
+// Work that runs on another thread while the caller goes on: on the kept thread when it is free,
+// else on a thread of its own. Join(), or the object's end, waits for it to be done.
+class CWorkBeside
+{
+  public:
+    CWorkBeside();
+    // Starts the work. Throws std::system_error when no thread can be had, as std::thread does.
+    // REQUIRES: work does not throw.
+    explicit CWorkBeside(std::function<void()> work);
+    CWorkBeside(CWorkBeside&& other) noexcept;
+    CWorkBeside& operator=(CWorkBeside&& other) noexcept;
+    ~CWorkBeside();
+
+    // Waits until the work is done; nothing to wait for afterwards.
+    void Join();
+
+  private:
+    struct Running;
+    std::unique_ptr<Running> m_pRunning; // where the kept thread finds the work: it never moves
+};

@@ -1,15 +1,6 @@
 #include "platform/WriteBehind.h"
 
-#include <utility>
-
-#include "platform/SecondCore.h"
-
-CWriteBehind::CWriteBehind(const WriteFunction& write) : m_write(write)
-{
-    m_bKept = SecondCore::Start([](void* pThis) { static_cast<CWriteBehind*>(pThis)->Run(); }, this, m_nTicket);
-    if (!m_bKept)
-        m_thread = std::thread([this] { Run(); });
-}
+CWriteBehind::CWriteBehind(const WriteFunction& write) : m_write(write), m_writer([this] { Run(); }) {}
 
 CWriteBehind::~CWriteBehind()
 {
@@ -37,10 +28,7 @@ DWORD CWriteBehind::Finish()
         m_bFinished = true;
     }
     m_changed.notify_all();
-    if (m_thread.joinable())
-        m_thread.join();
-    if (std::exchange(m_bKept, false))
-        SecondCore::Wait(m_nTicket);
+    m_writer.Join();
     return m_dwCode;
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <condition_variable>
-#include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "platform/FileSystem.h"
 #include "platform/LastError.h"
+#include "platform/SecondCore.h"
 
 // Hands blocks to a write function on another thread, one block behind the caller, so that the
 // next block is made while the last one is written. Only that thread calls write() until Finish()
@@ -38,7 +37,5 @@ class CWriteBehind
     bool m_bPending = false;
     bool m_bFinished = false;
     DWORD m_dwCode = ERROR_SUCCESS;
-    bool m_bKept = false; // Run() went to the kept thread (see SecondCore), with this ticket
-    std::uint64_t m_nTicket = 0;
-    std::thread m_thread; // else to this one
+    CWorkBeside m_writer; // last: it starts once the members above are made
 };
