@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <exception>
 #include <system_error>
 #include <thread>
@@ -13,42 +12,37 @@
 // The row count from which the work is split; below it a thread costs more than it saves.
 constexpr int kRowsWorthTwoThreads = 4096;
 
-// Runs first() on the calling thread and second() on another at the same time (the kept thread of
-// SecondCore when it is free, else a thread of its own), and returns once both are done; each must
-// write only what is its own, so the two share nothing while they run. Without bTwoThreads, on a
-// single core or when no thread can be had, both run on the calling thread in turn. An exception
-// of either is thrown again once both are done.
+// Runs first() on the calling thread and second() beside it at the same time (CWorkBeside), and
+// returns once both are done; each must write only what is its own, so the two share nothing while
+// they run. Without bTwoThreads, on a single core or when no thread can be had, both run on the
+// calling thread in turn. An exception of either is thrown again once both are done.
 template <typename First, typename Second> void SideBySide(bool bTwoThreads, First first, Second second)
 {
     std::exception_ptr secondFault;
-    auto runSecond = [&] {
-        try
-        {
-            second();
-        }
-        catch (...)
-        {
-            secondFault = std::current_exception();
-        }
-    };
-    bool bKept = false;
-    std::uint64_t nTicket = 0;
-    std::thread thread;
+    CWorkBeside beside;
+    bool bBeside = false;
     if (bTwoThreads && std::thread::hardware_concurrency() != 1)
     {
-        bKept =
-            SecondCore::Start([](void* pRun) { (*static_cast<decltype(runSecond)*>(pRun))(); }, &runSecond, nTicket);
         try
         {
-            if (!bKept)
-                thread = std::thread(runSecond);
+            beside = CWorkBeside([&] {
+                try
+                {
+                    second();
+                }
+                catch (...)
+                {
+                    secondFault = std::current_exception();
+                }
+            });
+            bBeside = true;
         }
         catch (const std::system_error&)
         {
             // no thread to be had: both run here
         }
     }
-    if (!bKept && !thread.joinable())
+    if (!bBeside)
     {
         first();
         second();
@@ -63,10 +57,7 @@ template <typename First, typename Second> void SideBySide(bool bTwoThreads, Fir
     {
         firstFault = std::current_exception();
     }
-    if (bKept)
-        SecondCore::Wait(nTicket);
-    else
-        thread.join();
+    beside.Join();
     if (firstFault)
         std::rethrow_exception(firstFault);
     if (secondFault)

@@ -1,6 +1,7 @@
 #include "platform/SecondCore.h"
 
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <pthread.h>
 #include <thread>
@@ -93,20 +94,6 @@ CKeptThread* KeptThread()
 }
 } // namespace
 
-namespace SecondCore
-{
-bool Start(void (*run)(void*), void* pArg, std::uint64_t& nTicket)
-{
-    CKeptThread* const pKept = KeptThread();
-    return pKept != nullptr && pKept->Start(run, pArg, nTicket);
-}
-
-void Wait(std::uint64_t nTicket)
-{
-    KeptThread()->Wait(nTicket);
-}
-} // namespace SecondCore
-
 struct CWorkBeside::Running
 {
     std::function<void()> work;
@@ -119,8 +106,9 @@ CWorkBeside::CWorkBeside(std::function<void()> work) : m_pRunning(std::make_uniq
 {
     Running& running = *m_pRunning;
     running.work = std::move(work);
-    running.bKept =
-        SecondCore::Start([](void* pRunning) { static_cast<Running*>(pRunning)->work(); }, &running, running.nTicket);
+    CKeptThread* const pKept = KeptThread();
+    running.bKept = pKept != nullptr && pKept->Start([](void* pRunning) { static_cast<Running*>(pRunning)->work(); },
+                                                     &running, running.nTicket);
     if (!running.bKept)
         running.thread = std::thread([&running] { running.work(); });
 }
@@ -146,7 +134,7 @@ void CWorkBeside::Join()
     if (m_pRunning == nullptr)
         return;
     if (m_pRunning->bKept)
-        SecondCore::Wait(m_pRunning->nTicket);
+        KeptThread()->Wait(m_pRunning->nTicket);
     else
         m_pRunning->thread.join();
     m_pRunning.reset();

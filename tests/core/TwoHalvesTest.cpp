@@ -98,10 +98,7 @@ TEST(SideBySide, ThrowsAFaultOfEitherHalfOnceBothAreDone)
         true, [&] { nSum = 1; }, [&] { nOther = 2; });
     EXPECT_EQ(nSum + nOther, 3);
 }
-} // namespace
 
-namespace
-{
 // A child process made by fork() has none of its parent's threads: its steps run whole all the same.
 TEST(SideBySide, RunsWholeInAChildProcess)
 {
